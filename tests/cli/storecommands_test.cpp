@@ -104,7 +104,8 @@ TEST(StoreCommands, MigrationToTheSharedDatabaseAndBackGivesTheSameRows)
     ASSERT_TRUE(textfile::writeLines(seat + QStringLiteral("/archivio"), {shared.address}));
     const Outcome store = runLine({QStringLiteral("--home"), seat, QStringLiteral("store")});
     EXPECT_EQ(store.status, Done) << store.err.toStdString();
-    EXPECT_TRUE(store.out.startsWith(QStringLiteral("Archivio: PostgreSQL (") + shared.address + u')'))
+    EXPECT_TRUE(store.out.startsWith(QStringLiteral("Archivio: PostgreSQL (")) &&
+                store.out.contains(shared.address.section(u' ', -1)))
         << store.out.toStdString();
     EXPECT_TRUE(store.out.endsWith(QStringLiteral("Rubriche: 3\nStato: risponde\n")))
         << store.out.toStdString();
@@ -251,6 +252,14 @@ TEST(StoreCommands, StoreSaysWhichStoreAndWhetherItAnswers)
         << down.err.toStdString();
     EXPECT_FALSE(
         QFile::exists(nowhere + QStringLiteral("/elenco.mdb"))); // no SQLite files beside the database
+
+    // A password written in "archivio" is never printed.
+    ASSERT_TRUE(textfile::writeLines(nowhere + QStringLiteral("/archivio"),
+                                     {QStringLiteral("postgresql://anna:segreta@127.0.0.1:1/ufficio")}));
+    const Outcome masked = runLine({QStringLiteral("--home"), nowhere, QStringLiteral("store")});
+    EXPECT_EQ(masked.status, Failed);
+    EXPECT_FALSE((masked.out + masked.err).contains(QStringLiteral("segreta"))) << masked.out.toStdString();
+    EXPECT_TRUE(masked.out.contains(QStringLiteral("password=****"))) << masked.out.toStdString();
 
     struct Row
     {
